@@ -1,0 +1,483 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app_record.h"
+#include "common/text.h"
+#include "content/url_rules.h"
+#include "service/http_client.h"
+#include "service/http_request_rules.h"
+#include "support/test_support.h"
+#include "tenant_profile.h"
+
+namespace {
+
+using HttpRules::CrackUrl;
+using HttpRules::Header;
+using Json = nlohmann::json;
+
+std::u16string U(std::string_view utf8) {
+    return Text::Widen(utf8);
+}
+
+std::string PlatformDomain() {
+    return Text::Utf16ToUtf8(UrlRules::PlatformDomains().front());
+}
+
+std::vector<Header> MarkerHeaders() {
+    return {{Tenant::PlatformMarkerHeader1Name(), Tenant::PlatformMarkerHeader1Value()},
+            {Tenant::PlatformMarkerHeader2Name(), Tenant::PlatformMarkerHeader2Value()},
+            {Tenant::PlatformMarkerHeader3Name(), Tenant::PlatformMarkerHeader3Value()}};
+}
+
+bool Allowed(std::u16string_view url) {
+    const auto cracked = CrackUrl(url);
+    return cracked && HttpRules::IsSchemeAllowed(*cracked, url);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Splitting the URL
+
+TEST(HttpCrackUrl, HttpsKeepsHostCaseQueryAndDefaultPort) {
+    const auto url = CrackUrl(u"https://Learn.Example.org/api/item?a=1&b=%20#top");
+    ASSERT_TRUE(url);
+    EXPECT_TRUE(url->https);
+    EXPECT_EQ(url->host, u"Learn.Example.org");
+    EXPECT_EQ(url->port, 443);
+    EXPECT_EQ(url->path, u"/api/item?a=1&b=%20#top");
+}
+
+TEST(HttpCrackUrl, PlainHttpDefaultsAndEmptyPathBecomesRoot) {
+    const auto bare = CrackUrl(u"http://localhost");
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->https);
+    EXPECT_EQ(bare->port, 80);
+    EXPECT_EQ(bare->path, u"/");
+
+    const auto upper = CrackUrl(u"HTTP://127.0.0.1:8080");
+    ASSERT_TRUE(upper);
+    EXPECT_FALSE(upper->https);
+    EXPECT_EQ(upper->port, 8080);
+    EXPECT_EQ(upper->path, u"/");
+}
+
+TEST(HttpCrackUrl, ExplicitPortMustBeOneTo65535) {
+    EXPECT_EQ(CrackUrl(u"https://h:1/")->port, 1);
+    EXPECT_EQ(CrackUrl(u"https://h:65535/")->port, 65535);
+    EXPECT_EQ(CrackUrl(u"http://h:00080/")->port, 80);
+    for (const auto* url :
+         {u"https://h:0/", u"https://h:65536/", u"https://h:99999999999999999999/", u"https://h:/",
+          u"https://h:12a/", u"https://h:-1/", u"https://h:+5/", u"https://h: 80/"}) {
+        EXPECT_FALSE(CrackUrl(url)) << Text::Utf16ToUtf8(url);
+    }
+}
+
+TEST(HttpCrackUrl, RejectsOtherSchemesAndMalformedUrls) {
+    for (const auto* url : {u"", u"ftp://h/file", u"file:///c:/x", u"javascript:alert(1)",
+                            u"h/path", u"https:h", u"https:/h/", u"https://", u"https:///path",
+                            u" https://h/", u"https//h/", u"httpss://h/", u"https://[::1/x"}) {
+        EXPECT_FALSE(CrackUrl(url)) << Text::Utf16ToUtf8(url);
+    }
+}
+
+TEST(HttpCrackUrl, HostAndPathLimitsFollowTheBufferSizes) {
+    const std::u16string host255(255, u'a');
+    EXPECT_TRUE(CrackUrl(u"https://" + host255 + u"/"));
+    EXPECT_FALSE(CrackUrl(u"https://" + host255 + u"a/"));
+
+    const std::u16string path2047 = u"/" + std::u16string(2039, u'p') + u"?q=1234";
+    ASSERT_EQ(path2047.size(), 2047u);
+    EXPECT_EQ(CrackUrl(u"https://h" + path2047)->path, path2047);
+    EXPECT_FALSE(CrackUrl(u"https://h" + path2047 + u"5"));  // the query counts
+}
+
+TEST(HttpCrackUrl, UserInformationIsDroppedOnlyBeforeThePath) {
+    const auto withUser = CrackUrl(u"https://user:secret@h.example:8443/p");
+    ASSERT_TRUE(withUser);
+    EXPECT_EQ(withUser->host, u"h.example");
+    EXPECT_EQ(withUser->port, 8443);
+
+    const auto atInPath = CrackUrl(u"https://h.example/p@q");
+    ASSERT_TRUE(atInPath);
+    EXPECT_EQ(atInPath->host, u"h.example");
+    EXPECT_EQ(atInPath->path, u"/p@q");
+}
+
+TEST(HttpCrackUrl, BracketedIpv6LiteralKeepsItsColons) {
+    const auto url = CrackUrl(u"https://[::1]:8443/x");
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->host, u"[::1]");
+    EXPECT_EQ(url->port, 8443);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scheme rule
+
+TEST(HttpSchemeRule, HttpsIsAlwaysAllowed) {
+    EXPECT_TRUE(Allowed(u"https://example.org/"));
+    EXPECT_TRUE(Allowed(u"HTTPS://93.184.216.34:8443/x"));
+}
+
+TEST(HttpSchemeRule, PlainHttpOnlyToTheLoopbackHost) {
+    EXPECT_TRUE(Allowed(u"http://localhost/"));
+    EXPECT_TRUE(Allowed(u"http://LOCALHOST:47810/api?x=1"));
+    EXPECT_TRUE(Allowed(u"http://127.0.0.1:1/"));
+
+    EXPECT_FALSE(Allowed(u"http://example.org/"));
+    EXPECT_FALSE(Allowed(U("http://" + PlatformDomain() + "/")));  // platform hosts need https too
+    EXPECT_FALSE(Allowed(u"http://127.0.0.2/"));
+    EXPECT_FALSE(Allowed(u"http://localhost.example.org/"));
+    EXPECT_FALSE(Allowed(u"http://127.0.0.1.example.org/"));
+    // User information hides where the request really goes: never taken for the local host.
+    EXPECT_FALSE(Allowed(u"http://localhost@example.org/"));
+    EXPECT_FALSE(Allowed(u"http://user@localhost/"));
+}
+
+TEST(HttpSchemeRule, AuthorityReadDifferentlyBySplitAndHostRuleIsRefused) {
+    // The host rule stops at '#', '?' or '\'; the split takes everything before '@' as user
+    // information and would connect to example.org.
+    for (const auto* url :
+         {u"http://localhost#@example.org/", u"http://127.0.0.1?@example.org/x",
+          u"http://localhost\\@example.org/", u"http://localhost:80#@example.org:80/"}) {
+        ASSERT_TRUE(CrackUrl(url)) << Text::Utf16ToUtf8(url);
+        EXPECT_EQ(CrackUrl(url)->host, u"example.org");
+        EXPECT_FALSE(Allowed(url)) << Text::Utf16ToUtf8(url);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Headers
+
+TEST(HttpRequestHeaders, PlatformHostGetsMarkersInOrderThenContentType) {
+    auto expected = MarkerHeaders();
+    expected.emplace_back("Content-Type", "application/json");
+    EXPECT_EQ(HttpRules::RequestHeaders(U("https://api." + PlatformDomain() + "/x"), u"",
+                                        u"application/json"),
+              expected);
+}
+
+TEST(HttpRequestHeaders, LoopbackAndTenantBaseHostsAreMarked) {
+    EXPECT_EQ(HttpRules::RequestHeaders(u"http://127.0.0.1:9/x", u"", u""), MarkerHeaders());
+    EXPECT_EQ(HttpRules::RequestHeaders(u"http://localhost/x", u"https://tenant.example", u""),
+              MarkerHeaders());
+    EXPECT_EQ(HttpRules::RequestHeaders(u"https://learn.tenant.example/x",
+                                        u"https://tenant.example", u""),
+              MarkerHeaders());
+    // A bare host name works as a base as well.
+    EXPECT_EQ(HttpRules::RequestHeaders(u"https://tenant.example/x", u"tenant.example", u""),
+              MarkerHeaders());
+}
+
+TEST(HttpRequestHeaders, OtherHostsCarryNoMarkers) {
+    const std::u16string base = u"https://tenant.example";
+    EXPECT_TRUE(HttpRules::RequestHeaders(u"https://example.org/", base, u"").empty());
+    EXPECT_TRUE(HttpRules::RequestHeaders(u"https://eviltenant.example/", base, u"").empty());
+    EXPECT_TRUE(
+        HttpRules::RequestHeaders(U("https://evil" + PlatformDomain() + "/"), base, u"").empty());
+    EXPECT_TRUE(HttpRules::RequestHeaders(u"https://zoom.us/j/1", u"https://zoom.us", u"").empty());
+    EXPECT_TRUE(HttpRules::RequestHeaders(u"https://tenant.example/", u"", u"").empty());
+    // Judged by the host rule as the tenant, but the connection would go to example.org.
+    EXPECT_TRUE(
+        HttpRules::RequestHeaders(u"https://tenant.example#@example.org/", base, u"").empty());
+    EXPECT_TRUE(
+        HttpRules::RequestHeaders(U("https://" + PlatformDomain() + "?@example.org/"), base, u"")
+            .empty());
+    EXPECT_EQ(HttpRules::RequestHeaders(u"https://example.org/", base, u"text/plain"),
+              (std::vector<Header>{{"Content-Type", "text/plain"}}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Against the demo platform
+
+// Sets or clears an environment variable for the life of the object.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(std::string name, const std::string& value) : name_(std::move(name)) {
+        Put(value);
+    }
+    ~ScopedEnvironment() { Put(""); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  private:
+    void Put(const std::string& value) {
+#ifdef _WIN32
+        _putenv((name_ + "=" + value).c_str());
+#else
+        if (value.empty()) {
+            unsetenv(name_.c_str());
+        } else {
+            setenv(name_.c_str(), value.c_str(), 1);
+        }
+#endif
+    }
+    std::string name_;
+};
+
+std::string UniqueProbe(const char* what) {
+    static std::atomic<int> counter{0};
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    return std::string(what) + "-" + std::to_string(now) + "-" + std::to_string(++counter);
+}
+
+bool LogMentions(const TestSupport::DemoPlatform& platform, const std::string& text) {
+    return TestSupport::ReadFile(platform.logPath).find(text) != std::string::npos;
+}
+
+Json EchoOf(const HttpResponse& response) {
+    EXPECT_EQ(response.status, 200) << response.error << response.body;
+    return Json::parse(response.body, nullptr, false);
+}
+
+bool StartsWithText(const std::string& text, std::string_view prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The text after a transport stage's prefix must be a decimal system or library error number.
+void ExpectStageFailure(const HttpResponse& response, std::string_view stage) {
+    EXPECT_TRUE(StartsWithText(response.error, stage)) << response.error;
+    const std::string code = response.error.substr(std::min(stage.size(), response.error.size()));
+    EXPECT_FALSE(code.empty());
+    EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos) << code;
+    EXPECT_EQ(response.status, 0);
+    EXPECT_FALSE(response.ok);
+    EXPECT_TRUE(response.body.empty());
+}
+
+class HttpClientTest : public ::testing::Test {
+  protected:
+    void SetUp() override { savedBase_ = App().baseUrl; }
+    void TearDown() override { App().baseUrl = savedBase_; }
+
+  private:
+    std::u16string savedBase_;
+};
+
+TEST_F(HttpClientTest, GetReturnsStatusAndBodyWithTheClientsUserAgent) {
+    ORBIS_REQUIRE_DEMO_PLATFORM(platform);
+    HttpClient client;
+    const auto response = client.Get(U(platform.base + "/_test/echo?q=1"));
+    EXPECT_TRUE(response.ok);
+    EXPECT_TRUE(response.error.empty());
+    const Json echo = EchoOf(response);
+    EXPECT_EQ(echo["method"], "GET");
+    EXPECT_EQ(echo["path"], "/_test/echo?q=1");
+    EXPECT_EQ(echo["headers"].value("user-agent", ""), Tenant::UserAgent());
+    EXPECT_FALSE(echo["headers"].contains("content-type"));
+    EXPECT_EQ(echo["body"], "");
+}
+
+TEST_F(HttpClientTest, LoopbackRequestsCarryTheMarkerHeadersWhateverTheBase) {
+    ORBIS_REQUIRE_DEMO_PLATFORM(platform);
+    HttpClient client;
+    for (const auto* base : {u"", u"https://tenant.example", u"http://127.0.0.1"}) {
+        App().baseUrl = base;
+        const Json echo = EchoOf(client.Get(U(platform.base + "/_test/echo")));
+        for (const auto& [name, value] : MarkerHeaders()) {
+            EXPECT_EQ(echo["headers"].value(Text::ToLowerAscii(name), ""), value) << name;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, PlainHttpToLocalhostByNameIsSent) {
+    ORBIS_REQUIRE_DEMO_PLATFORM(platform);
+    const std::string loopback = "127.0.0.1";
+    std::string base = platform.base;
+    base.replace(base.find(loopback), loopback.size(), "localhost");
+    HttpClient client;
+    const Json echo = EchoOf(client.Get(U(base + "/_test/echo")));
+    EXPECT_EQ(echo["headers"].value("host", "").rfind("localhost:", 0), 0u);
+}
+
+TEST_F(HttpClientTest, PublicPlainHttpIsRefusedWithoutTraffic) {
+    ORBIS_REQUIRE_DEMO_PLATFORM(platform);
+    // Were the rule missing, a client honouring the proxy variables would hand the request to the
+    // demo platform, and the log would show it.
+    ScopedEnvironment httpProxy("http_proxy", platform.base);
+    ScopedEnvironment allProxy("ALL_PROXY", platform.base);
+    const std::string probe = UniqueProbe("public-http");
+    HttpClient client;
+    const auto started = std::chrono::steady_clock::now();
+    const auto response = client.Get(U("http://" + PlatformDomain() + "/_test/echo?" + probe));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(response.error, "HTTPS required");
+    EXPECT_EQ(response.status, 0);
+    EXPECT_FALSE(response.ok);
+    EXPECT_FALSE(LogMentions(platform, probe));
+}
+
+TEST_F(HttpClientTest, ProxyVariablesAreIgnored) {
+    ORBIS_REQUIRE_DEMO_PLATFORM(platform);
+    ScopedEnvironment httpProxy("http_proxy", platform.base);
+    ScopedEnvironment allProxy("ALL_PROXY", platform.base);
+    HttpClient client;
+    const Json echo = EchoOf(client.Get(U(platform.base + "/_test/echo")));
+    // Through a proxy the request line would carry the absolute URL.
+    EXPECT_EQ(echo["path"], "/_test/echo");
+}
+
+TEST_F(HttpClientTest, UnparsableUrlsFailBeforeAnyTraffic) {
+    ORBIS_REQUIRE_DEMO_PLATFORM(platform);
+    const std::string probe = UniqueProbe("unparsable");
+    const std::string authority = platform.base.substr(platform.base.find("://") + 3);
+    HttpClient client;
+    for (const std::string& url :
+         {"ftp://" + authority + "/" + probe, "https://" + std::string(300, 'a') + "/" + probe,
+          platform.base + "/" + std::string(2100, 'p') + probe}) {
+        const auto response = client.Get(U(url));
+        EXPECT_EQ(response.error, "Failed to parse URL") << url.substr(0, 40);
+        EXPECT_EQ(response.status, 0);
+    }
+    EXPECT_FALSE(LogMentions(platform, probe));
+}
+
+TEST_F(HttpClientTest, ErrorStatusKeepsTheServersBodyWithoutErrorText) {
+    ORBIS_REQUIRE_DEMO_PLATFORM(platform);
+    HttpClient client;
+    for (const int status : {404, 500, 503}) {
+        const auto response =
+            client.Get(U(platform.base + "/_test/status/" + std::to_string(status)));
+        EXPECT_EQ(response.status, status);
+        EXPECT_FALSE(response.ok);
+        EXPECT_TRUE(response.error.empty()) << response.error;
+        EXPECT_EQ(Json::parse(response.body, nullptr, false), Json({{"status", status}}));
+    }
+}
+
+TEST_F(HttpClientTest, RedirectIsReturnedNotFollowed) {
+    ORBIS_REQUIRE_DEMO_PLATFORM(platform);
+    HttpClient client;
+    const auto response = client.Get(U(platform.base + "/_test/redirect"));
+    EXPECT_EQ(response.status, 302);
+    EXPECT_FALSE(response.ok);
+    EXPECT_TRUE(response.error.empty());
+    EXPECT_EQ(Json::parse(response.body, nullptr, false).value("location", ""), "/_test/echo");
+}
+
+TEST_F(HttpClientTest, EmptyBodyAndContentTypeSendNeither) {
+    ORBIS_REQUIRE_DEMO_PLATFORM(platform);
+    HttpClient client;
+    for (const auto* method : {u"POST", u"PUT", u"GET"}) {
+        const Json echo = EchoOf(client.Send(method, U(platform.base + "/_test/echo"), "", u""));
+        EXPECT_EQ(echo["method"], Text::Utf16ToUtf8(method));
+        EXPECT_FALSE(echo["headers"].contains("content-type")) << echo.dump();
+        EXPECT_FALSE(echo["headers"].contains("transfer-encoding"));
+        EXPECT_EQ(echo["headers"].value("content-length", "0"), "0");
+        EXPECT_EQ(echo["body"], "");
+    }
+}
+
+TEST_F(HttpClientTest, BodyAndContentTypeAreSentAsGiven) {
+    ORBIS_REQUIRE_DEMO_PLATFORM(platform);
+    const std::string body = "a=1&b=x y&c=\xC3\xBC";
+    HttpClient client;
+    const Json put = EchoOf(
+        client.Put(U(platform.base + "/_test/echo"), body, u"application/x-www-form-urlencoded"));
+    EXPECT_EQ(put["method"], "PUT");
+    EXPECT_EQ(put["body"], body);
+    EXPECT_EQ(put["headers"].value("content-type", ""), "application/x-www-form-urlencoded");
+    EXPECT_EQ(put["headers"].value("content-length", ""), std::to_string(body.size()));
+    EXPECT_FALSE(put["headers"].contains("expect"));
+
+    const Json post =
+        EchoOf(client.Post(U(platform.base + "/_test/echo"), "{}", u"application/json"));
+    EXPECT_EQ(post["method"], "POST");
+    EXPECT_EQ(post["headers"].value("content-type", ""), "application/json");
+
+    const Json other = EchoOf(client.Send(u"DELETE", U(platform.base + "/_test/echo"), "", u""));
+    EXPECT_EQ(other["method"], "DELETE");
+}
+
+TEST_F(HttpClientTest, LargeBodiesTravelWholeBothWays) {
+    ORBIS_REQUIRE_DEMO_PLATFORM(platform);
+    HttpClient client;
+    const std::string upload(3 * 1024 * 1024, 'u');
+    const Json echo =
+        EchoOf(client.Put(U(platform.base + "/_test/echo"), upload, u"application/octet-stream"));
+    EXPECT_EQ(echo["body"].get<std::string>().size(), upload.size());
+    EXPECT_FALSE(echo["headers"].contains("expect"));
+
+    constexpr std::size_t kSize = 5 * 1024 * 1024 + 17;
+    const auto download = client.Get(U(platform.base + "/_test/bytes?n=" + std::to_string(kSize)));
+    ASSERT_EQ(download.status, 200);
+    ASSERT_EQ(download.body.size(), kSize);
+    std::size_t mismatches = 0;
+    for (std::size_t i = 0; i < kSize; ++i) {
+        if (static_cast<unsigned char>(download.body[i]) != i % 251) ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0u);
+}
+
+TEST_F(HttpClientTest, ChunkedBodyIsAssembledInOrder) {
+    ORBIS_REQUIRE_DEMO_PLATFORM(platform);
+    HttpClient client;
+    const auto response = client.Get(U(platform.base + "/_test/chunked"));
+    EXPECT_TRUE(response.ok);
+    std::string expected;
+    for (int i = 0; i < 10; ++i)
+        expected += "chunk-" + std::to_string(i) + "\n";
+    EXPECT_EQ(response.body, expected);
+}
+
+TEST_F(HttpClientTest, UnreachablePortFailsAtSendWithinTheConnectTimeOut) {
+    const int port = TestSupport::UnusedLoopbackPort();
+    HttpClient client;
+    const auto started = std::chrono::steady_clock::now();
+    const auto response = client.Get(U("http://127.0.0.1:" + std::to_string(port) + "/"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    ExpectStageFailure(response, "WinHttpSendRequest failed: ");
+}
+
+TEST_F(HttpClientTest, SelfSignedCertificateIsRefusedBeforeAnyRequest) {
+    ORBIS_REQUIRE_DEMO_PLATFORM(platform);
+    if (platform.tlsBase.empty()) GTEST_SKIP() << "the demo platform runs without its TLS listener";
+    const std::string probe = UniqueProbe("self-signed");
+    HttpClient client;
+    const auto response = client.Get(U(platform.tlsBase + "/_test/echo?" + probe));
+    ExpectStageFailure(response, "WinHttpSendRequest failed: ");
+    EXPECT_FALSE(LogMentions(platform, probe));
+}
+
+// Waits out the 30 s receive time-out, so it runs only on request
+// (--gtest_also_run_disabled_tests), natively or on real Windows. Wine's WinHTTP ignores that
+// time-out while waiting for the headers: there the request simply waits for the late answer.
+TEST_F(HttpClientTest, DISABLED_SilentServerHitsTheReceiveTimeOut) {
+    ORBIS_REQUIRE_DEMO_PLATFORM(platform);
+    HttpClient client;
+    const auto started = std::chrono::steady_clock::now();
+    const auto response = client.Get(U(platform.base + "/_test/slow?ms=45000"));
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::steady_clock::now() - started);
+    ExpectStageFailure(response, "WinHttpReceiveResponse failed: ");
+    EXPECT_GE(seconds.count(), 29);
+    EXPECT_LT(seconds.count(), 44);
+}
+
+TEST(HttpSharedClient, OneInstanceCreatedOnceAcrossThreads) {
+    std::vector<HttpClient*> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        threads.emplace_back([&seen, i] { seen[i] = &SharedHttpClient(); });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (HttpClient* client : seen)
+        EXPECT_EQ(client, &SharedHttpClient());
+}
+
+TEST(HttpSharedClient, SendsLikeAnyClient) {
+    ORBIS_REQUIRE_DEMO_PLATFORM(platform);
+    const auto response = SharedHttpClient().Get(U(platform.base + "/_test/status/204"));
+    EXPECT_EQ(response.status, 204);
+    EXPECT_TRUE(response.ok);
+    EXPECT_TRUE(response.body.empty());
+}
+
+}  // namespace
