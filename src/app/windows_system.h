@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/os_version.h"
 
 namespace WindowsSystem {
 
