@@ -51,21 +51,60 @@ TEST(PlayerNavigation, AboutBlankAlwaysButOnlyExactly) {
     ExpectCancelled(Player(kLesson), {u"about:blank#top", u"ABOUT:BLANK", u"about:srcdoc"});
 }
 
-// A "file:" content URL has no host, so only the address comparisons can let these through.
-TEST(PlayerNavigation, SamePageWithOtherQueryOrFragment) {
-    const AppRecord record = Player(u"file:///C:/docs/a.pdf?x=1");
-    ExpectAllowed(record, {u"file:///C:/docs/a.pdf", u"file:///C:/docs/a.pdf#page=3",
-                           u"file:///C:/docs/a.pdf?y=2#f"});
-    ExpectCancelled(record, {u"file:///C:/docs/b.pdf", u"file:///C:/docs/A.pdf#page=3",
-                             u"file:///C:/docs/a.pdfx", u"file:///C:/docs"});
+TEST(PlayerNavigation, TheContentsOwnPagesAndWhatLiesBelowItsPath) {
+    const AppRecord record = Player(u"https://192.0.2.7/docs/course?lang=en");
+    ExpectAllowed(record,
+                  {u"https://192.0.2.7/docs/course#part-2", u"https://192.0.2.7/docs/course/",
+                   u"https://192.0.2.7/docs/course/img/1.png?v=2"});
+    ExpectCancelled(record, {u"https://192.0.2.8/docs/course", u"https://192.0.2.70/docs/course"});
 }
 
-TEST(PlayerNavigation, ResourcesBelowTheContentPath) {
-    const AppRecord record = Player(u"file:///C:/docs/course?lang=en");
-    ExpectAllowed(record, {u"file:///C:/docs/course/", u"file:///C:/docs/course/img/1.png?v=2"});
-    // The query of the target is cut before the comparison, so it cannot supply the path.
-    ExpectCancelled(record,
-                    {u"file:///C:/docs/course-2/x", u"file:///C:/docs/other?to=/docs/course/"});
+// Only web addresses lead anywhere: other schemes pass no rule, whatever they carry.
+TEST(PlayerNavigation, OtherSchemesAreCancelledEvenForTheContentItself) {
+    ExpectCancelled(Player(u"file:///C:/docs/a.pdf?x=1"),
+                    {u"file:///C:/docs/a.pdf", u"file:///C:/docs/a.pdf#page=3"});
+    ExpectCancelled(Player(kLesson),
+                    {u"file://lessons.course-host.net/etc/passwd", u"data:text/html,<b>hi</b>",
+                     u"javascript:alert(1)", u"orbis-x://lessons.course-host.net/unit/1",
+                     u"ftp://lessons.course-host.net/unit/1", u"ws://lessons.course-host.net/",
+                     u"view-source:https://lessons.course-host.net/unit/1",
+                     u"x-evil:https://lessons.course-host.net/unit/1", u"about:blank#top",
+                     u"ABOUT:BLANK", u"about:srcdoc", u""});
+    // A "blob:" address of an allowed origin passes; of any other origin, or nested, it does not.
+    ExpectAllowed(Player(kLesson), {u"blob:https://lessons.course-host.net/5f0c6a2e-9d1b"});
+    ExpectCancelled(Player(kLesson), {u"blob:https://evil.example.org/5f0c6a2e-9d1b",
+                                      u"blob:blob:https://lessons.course-host.net/5f0c",
+                                      u"blob:file:///lessons.course-host.net/5f0c",
+                                      u"blob:https://lessons.course-host.net@evil.example.org/1"});
+}
+
+// The host after the last '@' of the authority is where the browser goes.
+TEST(PlayerNavigation, UserInformationNamingAnAllowedHostIsNoPassport) {
+    ExpectCancelled(Player(kLesson),
+                    {u"https://lessons.course-host.net@evil.example.org/x",
+                     u"https://lessons.course-host.net:443@evil.example.org/x",
+                     u"https://orbis.example.edu:pw@evil.example.org/",
+                     u"https://www.youtube.com@evil.example.org/", u"https://a@b@evil.example.org/",
+                     u"https://" + Platform(0) + u"@evil.example.org/",
+                     u"https:\\lessons.course-host.net@evil.example.org\\x",
+                     u"https://lessons.course-host.net\t@evil.example.org/"});
+    ExpectAllowed(Player(kLesson),
+                  {u"https://evil.example.org@lessons.course-host.net/x",
+                   u"https:lessons.course-host.net/x", u"HTTPS://Lessons.Course-Host.NET./x"});
+}
+
+TEST(PlayerNavigation, HostsTheBrowserReadsDifferentlyOrRefuses) {
+    // Numeric forms of one address are one host; a host that cannot be read for certain, or that
+    // the browser refuses, passes nothing.
+    ExpectAllowed(Player(u"http://127.0.0.1:47810/content/page.html", u"url_direct",
+                         u"http://127.0.0.1:47810"),
+                  {u"http://0x7f.1:47810/x", u"http://2130706433:47810/x"});
+    ExpectCancelled(Player(kLesson), {u"https://lessons.course-host.net%2eevil.example.org/",
+                                      u"https://lessons.course-host.net\uFF0Eevil.example.org/",
+                                      u"https://xn--lessons-9ya.course-host.net/",
+                                      u"https://l\u00e9ssons.course-host.net/",
+                                      u"https://lessons.course-host.net:99999/",
+                                      u"https://lessons.course host.net/", u"https://[::1]/"});
 }
 
 TEST(PlayerNavigation, UnrelatedSitesAreCancelled) {
@@ -75,24 +114,22 @@ TEST(PlayerNavigation, UnrelatedSitesAreCancelled) {
          u"https://notvimeo.com/1", u"javascript:alert(1)", u"", u"data:text/html,<b>hi</b>"});
 }
 
-TEST(PlayerNavigation, ZoomContentMovesBetweenZoomAddresses) {
-    // The redirector host is allowed by nothing but the Zoom address in its path.
-    constexpr std::u16string_view kRedirect =
-        u"https://redirect.example.org/to/us02web.zoom.us/j/1";
-    ExpectAllowed(Player(u"https://us02web.zoom.us/j/123?pwd=x", u"url_direct"), {kRedirect});
-    ExpectCancelled(Player(kLesson), {kRedirect});
-    // Only the part before the query counts.
-    ExpectCancelled(Player(u"https://us02web.zoom.us/j/123", u"url_direct"),
-                    {u"https://redirect.example.org/go?to=https://zoom.us/j/1"});
+// Membership by host: a name in a foreign host, its path or its query is not the service.
+TEST(PlayerNavigation, ZoomContentMovesBetweenZoomHostsOnly) {
+    const AppRecord zoom = Player(u"https://us02web.zoom.us/j/123?pwd=x", u"url_direct");
+    ExpectAllowed(zoom, {u"https://zoom.us/wc/123", u"https://us06web.zoom.us/j/1"});
+    ExpectCancelled(zoom, {u"https://redirect.example.org/to/us02web.zoom.us/j/1",
+                           u"https://redirect.example.org/go?to=https://zoom.us/j/1",
+                           u"https://zoom.us.evil.example.org/j/1", u"https://evilzoom.us/j/1"});
 }
 
-TEST(PlayerNavigation, YouTubeContentMovesBetweenYouTubeAddresses) {
-    constexpr std::u16string_view kRedirect = u"https://consent.example.org/save/www.youtube.com";
-    ExpectAllowed(Player(u"https://www.youtube.com/embed/abc?origin=x", u"url_direct"),
-                  {kRedirect});
-    ExpectCancelled(Player(kLesson), {kRedirect});
-    ExpectCancelled(Player(u"https://www.youtube.com/embed/abc", u"url_direct"),
-                    {u"https://consent.example.org/save#www.youtube.com"});
+TEST(PlayerNavigation, YouTubeContentMovesBetweenYouTubeHostsOnly) {
+    const AppRecord youtube = Player(u"https://www.youtube.com/embed/abc?origin=x", u"url_direct");
+    ExpectAllowed(youtube, {u"https://m.youtube.com/watch?v=abc", u"https://youtu.be/abc"});
+    ExpectCancelled(youtube, {u"https://consent.example.org/save/www.youtube.com",
+                              u"https://consent.example.org/save#www.youtube.com",
+                              u"https://www.youtube.com.evil.example.org/",
+                              u"https://notyoutube.com/watch", u"https://youtu.be.evil.example/"});
 }
 
 TEST(PlayerNavigation, BaseHostAndItsSite) {
@@ -110,13 +147,24 @@ TEST(PlayerNavigation, BaseWithoutSchemeSeparatorMatchesNothing) {
     ExpectCancelled(Player(kLesson, u"pdf_url", u""), {u"https://orbis.example.edu/"});
 }
 
-TEST(PlayerNavigation, HostsSharingTheContentHostsLastTwoLabels) {
+TEST(PlayerNavigation, HostsOfTheContentHostsRegistrableDomain) {
     ExpectAllowed(Player(kLesson),
                   {u"https://files.course-host.net/a.png", u"https://course-host.net/",
-                   u"https://a.b.course-host.net:8443/x",
-                   u"blob:https://lessons.course-host.net/5f0c6a2e-9d1b"});
-    ExpectCancelled(Player(kLesson), {u"blob:https://evil.example.org/5f0c6a2e-9d1b",
-                                      u"https://course-host.network/x"});
+                   u"https://a.b.course-host.net:8443/x"});
+    ExpectCancelled(Player(kLesson), {u"https://course-host.network/x"});
+}
+
+// Schools under a shared suffix, and sites of one hosting service, are different sites.
+TEST(PlayerNavigation, SharedPublicSuffixesAreNoCommonSite) {
+    ExpectAllowed(Player(u"https://lessons.school-a.ac.uk/unit/1", u"pdf_url",
+                         u"https://portal.school-a.ac.uk"),
+                  {u"https://www.school-a.ac.uk/", u"https://school-a.ac.uk/x"});
+    ExpectCancelled(Player(u"https://lessons.school-a.ac.uk/unit/1", u"pdf_url",
+                           u"https://portal.school-a.ac.uk"),
+                    {u"https://school-b.ac.uk/", u"https://www.ac.uk/", u"https://ac.uk/"});
+    ExpectCancelled(
+        Player(u"https://course.github.io/unit/1", u"pdf_url", u"https://a.example.com.au"),
+        {u"https://evil.github.io/", u"https://github.io/", u"https://evil.com.au/"});
 }
 
 TEST(PlayerNavigation, MediaHostsAndThePlatform) {
@@ -128,28 +176,21 @@ TEST(PlayerNavigation, MediaHostsAndThePlatform) {
     ExpectCancelled(Player(kLesson), {u"https://vimeo.com.evil.org/x", u"https://evilvimeo.com/x"});
 }
 
-// Hosts that merely contain a CDN domain pass no host-level rule; only the CDN group step can
-// allow them, and only for the group of the content's kind.
-TEST(PlayerNavigation, VideoCdnGroupsChosenByKind) {
+// CDN membership is by host; a foreign host that merely contains a CDN's name passes nothing.
+TEST(PlayerNavigation, VideoCdnGroupsByHost) {
     const auto group1 = UrlRules::VideoCdnGroup1();
     const auto group2 = UrlRules::VideoCdnGroup2();
     const std::u16string content1 = u"https://vz-1." + group1.at(1) + u"/play/1";
-    const std::u16string target1 = u"https://iframe." + group1.at(0) + u".player-edge.example/e/1";
     const std::u16string content2 = u"https://fast." + group2.at(1) + u"/embed/1";
-    const std::u16string target2 = u"https://cdn." + group2.at(0) + u".edge.example/p.js";
-
-    ExpectAllowed(Player(content1, u"url_direct"), {target1});
-    ExpectAllowed(Player(content1, u"video"), {target1});
-    ExpectCancelled(Player(content1, u"pdf_url"), {target1});
-    ExpectCancelled(Player(content1, u"Video"), {target1});
-
-    ExpectAllowed(Player(content2, u"pdf_url"), {target2});
-    ExpectAllowed(Player(content2, u""), {target2});
-    ExpectCancelled(Player(content2, u"url_direct"), {target2});
-
-    // The content itself must sit on the group's hosts.
-    ExpectCancelled(Player(kLesson, u"url_direct"), {target1});
-    ExpectCancelled(Player(kLesson, u"pdf_url"), {target2});
+    for (const std::u16string_view kind : {u"url_direct", u"video", u"pdf_url", u""}) {
+        ExpectAllowed(Player(content1, kind), {u"https://iframe." + group1.at(0) + u"/e/1"});
+        ExpectAllowed(Player(content2, kind), {u"https://cdn." + group2.at(0) + u"/p.js"});
+        ExpectCancelled(Player(content1, kind),
+                        {u"https://iframe." + group1.at(0) + u".player-edge.example/e/1",
+                         u"https://evil" + group1.at(0) + u"/e/1"});
+        ExpectCancelled(Player(content2, kind),
+                        {u"https://cdn." + group2.at(0) + u".edge.example/p.js"});
+    }
 }
 
 // --- Init window tenant tracking -------------------------------------------------------------
@@ -258,9 +299,18 @@ TEST(Permissions, OtherKindsGetTheRuntimeDefault) {
               PermissionDecision::Default);
 }
 
-TEST(HostNavigate, RefusesOnlyPlainHttpToTrustedHosts) {
+TEST(HostNavigate, RefusesPlainHttpToTrustedHostsAndOtherSchemes) {
     EXPECT_FALSE(MayNavigate(u"http://www." + Platform(0) + u"/x", kTenantBase));
     EXPECT_FALSE(MayNavigate(u"HTTP://orbis.example.edu:8080/x", kTenantBase));
+    EXPECT_FALSE(MayNavigate(u"http://user:pw@orbis.example.edu/x", kTenantBase));
+    EXPECT_FALSE(MayNavigate(u"http://evil.example@www." + Platform(0) + u"/x", kTenantBase));
+    for (const std::u16string_view url :
+         {u"file:///etc/passwd", u"data:text/html,x", u"javascript:alert(1)",
+          u"orbis-x://orbis.example.edu/", u"ftp://orbis.example.edu/", u"blob:https://a.b/1",
+          u"ws://example.org/", u"https://exa mple.org/", u"", u"example.org"}) {
+        EXPECT_FALSE(MayNavigate(url, kTenantBase)) << Text::Utf16ToUtf8(url);
+    }
+    EXPECT_TRUE(MayNavigate(u"http://www." + Platform(0) + u"@example.org/", kTenantBase));
     EXPECT_TRUE(MayNavigate(u"https://www." + Platform(0) + u"/x", kTenantBase));
     EXPECT_TRUE(MayNavigate(u"http://localhost:8080/", kTenantBase));
     EXPECT_TRUE(MayNavigate(u"http://example.org/", kTenantBase));
